@@ -10,11 +10,13 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -44,12 +46,14 @@ pid_t startServer(const std::string& folder, std::vector<std::string> args)
     return pid;
 }
 
-// Its exit status once it ends; -1 when it still ran after the test's patience and was killed.
-int exitStatus(pid_t pid)
+// Its exit status once it ends, and the bytes it read (/proc's count, taken before it is reaped);
+// -1 when it still ran after the test's patience and was killed.
+int exitStatus(pid_t pid, long long* bytesRead = nullptr)
 {
     auto end = std::chrono::steady_clock::now() + patience;
-    int status = 0;
-    while (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+    siginfo_t info{};
+    while (pid > 0 && waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0) {
         if (std::chrono::steady_clock::now() > end) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -57,14 +61,23 @@ int exitStatus(pid_t pid)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (bytesRead) {
+        std::istringstream io(readFile("/proc/" + std::to_string(pid) + "/io"));
+        std::string name;
+        while (io >> name && name != "rchar:")
+            io >> name;
+        io >> *bytesRead;
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }
 
-// A key it cannot open requests with, or a log it cannot write, is refused before anything is
-// served or touched: a non-zero exit and one line that names the file.
-TEST(TsServer, RefusesAKeyOrLogItCannotUse)
+// A key, log or patch it cannot use is refused before anything is served or touched: a non-zero
+// exit and one line that names the file (and why, for one that is no regular file or far too
+// large), having read no more of it than that takes. A version is named escaped.
+TEST(TsServer, RefusesAKeyLogOrPatchItCannotUse)
 {
     TempFolder folder{"ts_server_run"};
     const std::string dir = folder.path + "/";
@@ -72,22 +85,53 @@ TEST(TsServer, RefusesAKeyOrLogItCannotUse)
         {"empty.pem", ""},
         {"garbage.pem", "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n"},
         {"public.pem", publicKeyFromPrivatePem(servicePrivateKeyPem())},
-        {"large.pem", generateRsaKeyPem(2048)}};
+        {"large.pem", generateRsaKeyPem(2048)},
+        {"sparse", ""}};
     for (const auto& [name, text] : keys)
         ASSERT_TRUE(std::ofstream(dir + name) << text) << name;
     ASSERT_EQ(mkdir((dir + "logs").c_str(), 0755), 0);
     ASSERT_EQ(chmod((dir + "logs").c_str(), 0755), 0);
-    for (const auto& [option, file] : std::vector<std::pair<std::string, std::string>>{
-             {"--key", dir + "empty.pem"}, {"--key", dir + "garbage.pem"},
-             {"--key", TS_SOURCE_DIR "/server/patch_key.pem"}, {"--key", dir + "public.pem"},
-             {"--key", dir + "large.pem"}, {"--key", dir + "missing.pem"}, {"--key", dir + "logs"},
-             {"--log", dir + "logs"}}) {
-        EXPECT_GT(exitStatus(startServer(folder.path, {"--db", dir + "s.db", "--port", "0", option, file})), 0) << file;
+    const std::string fifo = dir + "fifo", sparse = dir + "sparse", zero = "/dev/zero", game = TS_BINARY_DIR "/ts_server";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(1) << 30), 0);   // costs no disk
+    const std::string notAFile = "not a regular file", tooLarge = "File too large";
+    struct Run {
+        std::vector<std::string> args;
+        std::string named, why;
+    };
+    auto serve = [&](const std::string& option, const std::string& file, const std::string& why = "") {
+        return Run{{"--db", dir + "s.db", "--port", "0", option, file}, file, why};
+    };
+    auto offer = [&](const std::vector<std::string>& args, const std::string& named, const std::string& why) {
+        Run run{{"offer-patch", "--db", dir + "s.db"}, named, why};
+        run.args.insert(run.args.end(), args.begin(), args.end());
+        return run;
+    };
+    // No device as the log: a service that took one would make it its owner's only.
+    for (const Run& run : std::vector<Run>{
+             serve("--key", dir + "empty.pem"), serve("--key", dir + "garbage.pem"),
+             serve("--key", TS_SOURCE_DIR "/server/patch_key.pem"), serve("--key", dir + "public.pem"),
+             serve("--key", dir + "large.pem"), serve("--key", dir + "missing.pem"), serve("--key", dir + "logs"),
+             serve("--log", dir + "logs"), serve("--key", fifo, notAFile), serve("--key", zero, notAFile),
+             serve("--key", sparse, tooLarge), serve("--log", fifo, notAFile),
+             offer({"update", "0.2", fifo}, fifo, notAFile), offer({"update", "0.2", zero}, zero, notAFile),
+             offer({"update", "0.2", sparse}, sparse, tooLarge),
+             offer({"--key", fifo, "update", "0.2", game}, fifo, notAFile),
+             offer({"--key", zero, "update", "0.2", game}, zero, notAFile),
+             offer({"update", "1\n2", game}, "\"1\\x0a2\" is no version", ""),
+             offer({"update", "0.2\x1b[2J", game}, "\"0.2\\x1b[2J\" is no version", "")}) {
+        const std::string what = run.named;
+        long long bytesRead = -1;
+        EXPECT_GT(exitStatus(startServer(folder.path, run.args), &bytesRead), 0) << what;
+        EXPECT_GE(bytesRead, 0) << what;
+        EXPECT_LT(bytesRead, 16 << 20) << what;   // the sparse file's limit is 1 MiB or 256 MiB
         std::string err = readFile(dir + "err");
-        EXPECT_NE(err.find(file), std::string::npos) << err;
+        EXPECT_NE(err.find(run.named), std::string::npos) << err;
+        EXPECT_NE(err.find(run.why), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_EQ(readFile(dir + "out"), "") << file;
-        EXPECT_NE(std::remove((dir + "s.db").c_str()), 0) << file << ": the database was made";
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << what;
+        EXPECT_EQ(readFile(dir + "out"), "") << what;
+        EXPECT_NE(std::remove((dir + "s.db").c_str()), 0) << what << ": the database was made";
     }
     struct stat info {};
     ASSERT_EQ(stat((dir + "logs").c_str(), &info), 0);
